@@ -251,6 +251,16 @@ TEST_F(TransferCommandTest, RefusesWhatItMustNotTouch)
 
     const auto usage = toolstest::runCli({QStringLiteral("trasferisci"), path("a.mdb")});
     EXPECT_EQ(usage.exitCode, int(cli::ExitCode::Usage));
+
+    // A password written in an address is refused and never repeated.
+    for (const QStringList &args : {QStringList{QStringLiteral("trasferisci"), path("a.mdb"),
+                                                QStringLiteral("postgresql://ufficio:sEgReTo@127.0.0.1/tavorio")},
+                                    QStringList{QStringLiteral("verifica"), QStringLiteral("postgres://ufficio:sEgReTo@server/t")}}) {
+        const auto refused = toolstest::runCli(args);
+        EXPECT_EQ(refused.exitCode, int(cli::ExitCode::Usage));
+        EXPECT_TRUE(refused.err.contains(QStringLiteral("password"))) << refused.err.toStdString();
+        EXPECT_FALSE(refused.err.contains(QStringLiteral("sEgReTo")) || refused.out.contains(QStringLiteral("sEgReTo")));
+    }
 }
 
 TEST_F(TransferCommandTest, ComparisonNamesTheRowAndFieldThatDiffer)
