@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -179,6 +181,35 @@ TEST_F(TransferCommandTest, ServerArchiveIsMadeOnceInAnEmptyDatabase)
     EXPECT_EQ(server.dump(QStringLiteral("Anagrafica")), file.dump(QStringLiteral("Anagrafica")));
 }
 
+TEST_F(TransferCommandTest, ListsAndStatisticsReadAServerArchiveAsTheirFile)
+{
+    if (!testsupport::pgAvailable())
+        GTEST_SKIP() << "no test server";
+    ASSERT_EQ(toolstest::create(toolstest::Mode::Executable, m_middle, cli::ArchiveContents::demo(), m_middlePassword).exitCode, 0);
+    ASSERT_EQ(toolstest::create(toolstest::Mode::Executable, path("demo.mdb"), cli::ArchiveContents::demo()).exitCode, 0);
+    // A server's archive takes its lists from the folder the command runs in.
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("stampe")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TAVORIO_SOURCE_DIR "/data/stampe/elenco_fascia.qnf"),
+                            path("stampe/elenco_fascia.qnf")));
+    const auto run = [&](const QString &archive, const QString &password, QStringList args) {
+        args.insert(1, archive);
+        args << QStringLiteral("--password-stdin");
+        return toolstest::runCli(args, m_dir.path(), (password + QLatin1Char('\n')).toUtf8());
+    };
+    const QStringList print{QStringLiteral("stampa"), QStringLiteral("--elenco"), QStringLiteral("Elenco per fascia"),
+                            QStringLiteral("--pdf"), QStringLiteral("elenco.pdf")};
+    const auto fromFile = run(path("demo.mdb"), {}, print);
+    ASSERT_EQ(fromFile.exitCode, 0) << fromFile.err.toStdString();
+    const auto fromServer = run(m_middle, m_middlePassword, print);
+    ASSERT_EQ(fromServer.exitCode, 0) << fromServer.err.toStdString();
+    EXPECT_TRUE(fromFile.out.startsWith(QStringLiteral("Stampate "))) << fromFile.out.toStdString();
+    EXPECT_EQ(fromServer.out, fromFile.out);   // the same number of pages
+    const QStringList statistics{QStringLiteral("statistiche"), QStringLiteral("--al"), QStringLiteral("01/06/2026")};
+    const auto counted = run(m_middle, m_middlePassword, statistics);
+    EXPECT_EQ(counted.exitCode, 0) << counted.err.toStdString();
+    EXPECT_EQ(counted.out, run(path("demo.mdb"), {}, statistics).out);
+}
+
 TEST_F(TransferCommandTest, ACopyTheServerRefusesHalfwayIsReported)
 {
     if (!testsupport::pgAvailable())
@@ -220,6 +251,16 @@ TEST_F(TransferCommandTest, RefusesWhatItMustNotTouch)
 
     const auto usage = toolstest::runCli({QStringLiteral("trasferisci"), path("a.mdb")});
     EXPECT_EQ(usage.exitCode, int(cli::ExitCode::Usage));
+
+    // A password written in an address is refused and never repeated.
+    for (const QStringList &args : {QStringList{QStringLiteral("trasferisci"), path("a.mdb"),
+                                                QStringLiteral("postgresql://ufficio:sEgReTo@127.0.0.1/tavorio")},
+                                    QStringList{QStringLiteral("verifica"), QStringLiteral("postgres://ufficio:sEgReTo@server/t")}}) {
+        const auto refused = toolstest::runCli(args);
+        EXPECT_EQ(refused.exitCode, int(cli::ExitCode::Usage));
+        EXPECT_TRUE(refused.err.contains(QStringLiteral("password"))) << refused.err.toStdString();
+        EXPECT_FALSE(refused.err.contains(QStringLiteral("sEgReTo")) || refused.out.contains(QStringLiteral("sEgReTo")));
+    }
 }
 
 TEST_F(TransferCommandTest, ComparisonNamesTheRowAndFieldThatDiffer)
